@@ -1,0 +1,111 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+struct Spec {
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("SQLite file path or postgresql://user:password@host:port/db URL."),
+                                QStringLiteral("path-or-url")};
+    QCommandLineOption shop{QStringLiteral("shop"), QStringLiteral("Shop id (default 1)."), QStringLiteral("id")};
+    QCommandLineOption user{QStringLiteral("user"), QStringLiteral("User id (default 1)."), QStringLiteral("id")};
+    QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Company id (default 1)."), QStringLiteral("id")};
+    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Process date as YYYY-MM-DD (default today)."),
+                            QStringLiteral("date")};
+    QCommandLineOption type{QStringLiteral("type"), QStringLiteral("Transaction type code (default P)."),
+                            QStringLiteral("code")};
+    QCommandLineOption title{QStringLiteral("title"), QStringLiteral("Title of the message boxes."),
+                             QStringLiteral("text")};
+    QCommandLineOption resetDemo{QStringLiteral("reset-demo"), QStringLiteral("Recreate the demo data before starting.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral("Shop purchase returns: logs a user into a shop and opens the register."));
+        parser.addOptions({database, shop, user, company, date, type, title, resetDemo, help});
+    }
+};
+
+std::optional<int> positiveId(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString defaultDatabasePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("shopreturns/demo.db"));
+}
+
+QString hostUsage()
+{
+    return QStringLiteral(
+        "Usage: shophost [options]\n"
+        "Logs a user into a shop and opens the purchase-return register.\n\n"
+        "  --database <path-or-url>  SQLite file, or postgresql://user:password@host:port/db\n"
+        "                            (default: %1; created with demo data when new)\n"
+        "  --shop <id>               shop id (default 1)\n"
+        "  --user <id>               user id (default 1)\n"
+        "  --company <id>            company id (default 1)\n"
+        "  --date <YYYY-MM-DD>       process date (default today)\n"
+        "  --type <code>             transaction type code (default P)\n"
+        "  --title <text>            title of the message boxes\n"
+        "  --reset-demo              recreate the demo data first\n"
+        "  -h, --help                show this help\n").arg(defaultDatabasePath());
+}
+
+std::optional<HostOptions> parseHostOptions(const QStringList &arguments, QString &error)
+{
+    QCommandLineParser parser;
+    const Spec spec;
+    spec.addTo(parser);
+    if (!parser.parse(QStringList{QStringLiteral("shophost")} + arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        return std::nullopt;
+    }
+    HostOptions options;
+    options.help = parser.isSet(spec.help);
+    options.database = parser.isSet(spec.database) ? parser.value(spec.database) : defaultDatabasePath();
+    options.resetDemo = parser.isSet(spec.resetDemo);
+    const std::pair<const QCommandLineOption *, int *> ids[] = {
+        {&spec.shop, &options.shopId}, {&spec.user, &options.userId}, {&spec.company, &options.companyId}};
+    for (const auto &[option, target] : ids) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto id = positiveId(parser.value(*option));
+        if (!id) {
+            error = QStringLiteral("--%1 needs a whole number above 0, not \"%2\".")
+                        .arg(option->names().constFirst(), parser.value(*option));
+            return std::nullopt;
+        }
+        *target = *id;
+    }
+    options.processDate = QDate::currentDate();
+    if (parser.isSet(spec.date)) {
+        options.processDate = QDate::fromString(parser.value(spec.date).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!options.processDate.isValid()) {
+            error = QStringLiteral("--date needs a date as YYYY-MM-DD, not \"%1\".").arg(parser.value(spec.date));
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(spec.type))
+        options.transType = parser.value(spec.type).trimmed().toUpper();
+    if (parser.isSet(spec.title))
+        options.title = parser.value(spec.title);
+    return options;
+}
