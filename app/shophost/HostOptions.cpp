@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Spec {
+struct CommandLine {
     QCommandLineOption database{QStringLiteral("database"),
                                 QStringLiteral("SQLite file path or postgresql://user:password@host:port/db URL."),
                                 QStringLiteral("path-or-url")};
@@ -70,8 +70,8 @@ QString hostUsage()
 std::optional<HostOptions> parseHostOptions(const QStringList &arguments, QString &error)
 {
     QCommandLineParser parser;
-    const Spec spec;
-    spec.addTo(parser);
+    const CommandLine cli;
+    cli.addTo(parser);
     if (!parser.parse(QStringList{QStringLiteral("shophost")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -81,12 +81,12 @@ std::optional<HostOptions> parseHostOptions(const QStringList &arguments, QStrin
         return std::nullopt;
     }
     HostOptions options;
-    options.help = parser.isSet(spec.help);
-    options.database = parser.isSet(spec.database) ? parser.value(spec.database) : defaultDatabasePath();
-    options.resetDemo = parser.isSet(spec.resetDemo);
-    options.checkOnly = parser.isSet(spec.check);
+    options.help = parser.isSet(cli.help);
+    options.database = parser.isSet(cli.database) ? parser.value(cli.database) : defaultDatabasePath();
+    options.resetDemo = parser.isSet(cli.resetDemo);
+    options.checkOnly = parser.isSet(cli.check);
     const std::pair<const QCommandLineOption *, int *> ids[] = {
-        {&spec.shop, &options.shopId}, {&spec.user, &options.userId}, {&spec.company, &options.companyId}};
+        {&cli.shop, &options.shopId}, {&cli.user, &options.userId}, {&cli.company, &options.companyId}};
     for (const auto &[option, target] : ids) {
         if (!parser.isSet(*option))
             continue;
@@ -99,16 +99,16 @@ std::optional<HostOptions> parseHostOptions(const QStringList &arguments, QStrin
         *target = *id;
     }
     options.processDate = QDate::currentDate();
-    if (parser.isSet(spec.date)) {
-        options.processDate = QDate::fromString(parser.value(spec.date).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (parser.isSet(cli.date)) {
+        options.processDate = QDate::fromString(parser.value(cli.date).trimmed(), QStringLiteral("yyyy-MM-dd"));
         if (!options.processDate.isValid()) {
-            error = QStringLiteral("--date needs a date as YYYY-MM-DD, not \"%1\".").arg(parser.value(spec.date));
+            error = QStringLiteral("--date needs a date as YYYY-MM-DD, not \"%1\".").arg(parser.value(cli.date));
             return std::nullopt;
         }
     }
-    if (parser.isSet(spec.type))
-        options.transType = parser.value(spec.type).trimmed().toUpper();
-    if (parser.isSet(spec.title))
-        options.title = parser.value(spec.title);
+    if (parser.isSet(cli.type))
+        options.transType = parser.value(cli.type).trimmed().toUpper();
+    if (parser.isSet(cli.title))
+        options.title = parser.value(cli.title);
     return options;
 }
