@@ -77,12 +77,27 @@ TEST(LostServer, CommandsSayItPlainlyAndWorkAgainOnceTheServerIsBack)
 
 TEST(LostServer, NoPasswordInTheMessageOfADatabaseThatCannotBeOpened)
 {
-    try {
-        Connection::open("postgresql://clerk:s3cret-word@127.0.0.1:1/shop");
-        FAIL() << "a closed port opened";
-    } catch (const ModuleError &e) {
-        EXPECT_FALSE(e.description().contains("s3cret-word")) << e.description();
-        EXPECT_TRUE(e.description().contains("postgresql://clerk@127.0.0.1:1/shop")) << e.description();
+    // However the clerk wrote the password: plain, with characters a URL reserves, or as a parameter.
+    const std::pair<const char *, const char *> locations[] = { // where, and how the message names it
+        {"postgresql://clerk:s3cret-word@127.0.0.1:1/shop", "postgresql://clerk@127.0.0.1:1/shop"},
+        {"postgresql://clerk:s3cret@word@127.0.0.1:1/shop", nullptr}, // not a valid address: shown without its host
+        {"postgresql://clerk:s3cret%2Fword@127.0.0.1:1/shop", "postgresql://clerk@127.0.0.1:1/shop"},
+        {"postgresql://clerk@127.0.0.1:1/shop?password=s3cret", "postgresql://clerk@127.0.0.1:1/shop"},
+    };
+    for (const auto &[location, shown] : locations) {
+        EXPECT_FALSE(Connection::withoutPassword(location).contains("s3cret")) << location;
+        if (shown) {
+            EXPECT_EQ(Connection::withoutPassword(location), shown) << location;
+        }
+        try {
+            Connection::open(location);
+            ADD_FAILURE() << "a closed port opened";
+        } catch (const ModuleError &e) {
+            EXPECT_FALSE(e.description().contains("s3cret")) << e.description();
+            if (shown) {
+                EXPECT_TRUE(e.description().contains(shown)) << e.description();
+            }
+        }
     }
 }
 
