@@ -1,14 +1,19 @@
 #include "HostOptions.h"
 
 #include <QCommandLineParser>
+#include <rtnmod08/Connection.h>
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
+#include <algorithm>
 
 namespace {
 
 struct CommandLine {
     QCommandLineOption database{QStringLiteral("database"),
-                                QStringLiteral("SQLite file path or postgresql://user:password@host:port/db URL."),
+                                QStringLiteral("SQLite file path or postgresql://user@host:port/db address."),
                                 QStringLiteral("path-or-url")};
     QCommandLineOption shop{QStringLiteral("shop"), QStringLiteral("Shop id (default 1)."), QStringLiteral("id")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("User id (default 1)."), QStringLiteral("id")};
@@ -36,6 +41,101 @@ struct CommandLine {
     }
 };
 
+struct Span {
+    qsizetype start;
+    qsizetype length;
+};
+
+// Where passwords stand in an address, well-formed or mistyped: after "user:" in
+// front of the "@" that ends the user part, and as the value of a password parameter.
+QList<Span> passwordSpans(const QString &text)
+{
+    QList<Span> spans;
+    static const QRegularExpression userPart(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*:/*([^/?#]*)@"));
+    for (auto it = userPart.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        const qsizetype colon = match.captured(1).indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            spans.append({match.capturedStart(1) + colon + 1, match.capturedLength(1) - colon - 1});
+    }
+    static const QRegularExpression parameter(QStringLiteral("[?&]password=([^&#]*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (auto it = parameter.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        spans.append({match.capturedStart(1), match.capturedLength(1)});
+    }
+    return spans;
+}
+
+// The part of a server address that names the server: after "://", up to the path.
+QString authorityOf(const QString &address)
+{
+    const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = start;
+    while (end < address.size() && !QStringLiteral("/?#").contains(address.at(end)))
+        ++end;
+    return address.mid(start, end - start);
+}
+
+QString portProblem(const QString &address)
+{
+    QString hostPort = authorityOf(address);
+    hostPort = hostPort.mid(hostPort.lastIndexOf(QLatin1Char('@')) + 1);
+    // An IPv6 host is bracketed and full of colons.
+    const qsizetype colon = hostPort.indexOf(QLatin1Char(':'), qMax<qsizetype>(0, hostPort.indexOf(QLatin1Char(']'))));
+    if (colon < 0)
+        return QString();
+    const QString port = hostPort.mid(colon + 1);
+    bool ok = port.isEmpty();
+    if (!ok) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+        ok = digits.match(port).hasMatch() && port.toInt() >= 1 && port.toInt() <= 65535;
+    }
+    return ok ? QString()
+              : QStringLiteral("--database: the port of the server must be a number from 1 to 65535, not \"%1\".").arg(port);
+}
+
+// A file path or a server address; anything else that looks like an address (a
+// misspelt scheme, "postgresql:/", a blank in front) would become a local file of
+// that name.
+QString databaseProblem(const QString &location)
+{
+    const QString expected = QStringLiteral("--database needs a SQLite file path or a server address "
+                                            "postgresql://user@host:port/database");
+    if (location.isEmpty())
+        return expected + QLatin1Char('.');
+    if (location != location.trimmed())
+        return QStringLiteral("%1, not \"%2\" (a blank at its start or end).").arg(expected, hidePasswords(location));
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (!shop::Connection::isServerLocation(location)) {
+        if (!scheme.match(location).hasMatch())
+            return QString();
+        return QStringLiteral("%1, not \"%2\" (./ in front of a file name that holds a colon).")
+            .arg(expected, hidePasswords(location));
+    }
+    if (const QString port = portProblem(location); !port.isEmpty())
+        return port;
+    if (!QUrl(location, QUrl::StrictMode).isValid())
+        return QStringLiteral("%1, not \"%2\".").arg(expected, hidePasswords(location));
+    return QString();
+}
+
+// Process dates outside these are typing mistakes; the demo and the ledgers keep
+// four-digit years.
+const QDate FirstProcessDate(1900, 1, 1);
+const QDate LastProcessDate(2999, 12, 31);
+
+std::optional<QDate> processDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    if (!form.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid() || date < FirstProcessDate || date > LastProcessDate)
+        return std::nullopt;
+    return date;
+}
+
 std::optional<int> positiveId(const QString &text)
 {
     bool ok = false;
@@ -46,6 +146,27 @@ std::optional<int> positiveId(const QString &text)
 }
 
 } // namespace
+
+QString hidePasswords(const QString &text)
+{
+    QString shown = text;
+    QList<Span> spans = passwordSpans(text);
+    // From the back, so that the places in front stay right.
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.start > b.start; });
+    for (const Span &span : spans)
+        shown.replace(span.start, span.length, QStringLiteral("***"));
+    return shown;
+}
+
+void hidePasswordsInArguments(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        // Byte for byte, so that the places found are the places in the argument.
+        const QString bytes = QString::fromLatin1(argv[i]);
+        for (const Span &span : passwordSpans(bytes))
+            std::fill_n(argv[i] + span.start, span.length, '*');
+    }
+}
 
 QString defaultDatabasePath()
 {
@@ -60,12 +181,17 @@ QString hostUsage()
     return QStringLiteral(
         "Usage: shophost [options]\n"
         "Logs a user into a shop and opens the purchase-return register.\n\n"
-        "  --database <path-or-url>  SQLite file, or postgresql://user:password@host:port/db\n"
-        "                            (default: %1; created with demo data when new)\n"
+        "  --database <path-or-url>  SQLite file (default: %1;\n"
+        "                            created with demo data when new), or a PostgreSQL server:\n"
+        "                              postgresql://user@host:port/database\n"
+        "                              postgresql:///?service=NAME  (an entry of ~/.pg_service.conf)\n"
+        "                            with the password in ~/.pgpass or in PGPASSWORD. A password\n"
+        "                            written into the address works too, but it stays in the\n"
+        "                            shell's history and shows for a moment in the process list.\n"
         "  --shop <id>               shop id (default 1)\n"
         "  --user <id>               user id (default 1)\n"
         "  --company <id>            company id (default 1)\n"
-        "  --date <YYYY-MM-DD>       process date (default today)\n"
+        "  --date <YYYY-MM-DD>       process date, 1900-01-01 to 2999-12-31 (default today)\n"
         "  --type <code>             transaction type code (default P)\n"
         "  --title <text>            title of the message boxes\n"
         "  --reset-demo              recreate the demo data first\n"
@@ -107,13 +233,20 @@ std::optional<HostOptions> parseHostOptions(const QStringList &arguments, QStrin
         }
         *target = *id;
     }
+    if (const QString problem = databaseProblem(options.database); !problem.isEmpty()) {
+        error = problem;
+        return std::nullopt;
+    }
     options.processDate = QDate::currentDate();
     if (parser.isSet(cli.date)) {
-        options.processDate = QDate::fromString(parser.value(cli.date).trimmed(), QStringLiteral("yyyy-MM-dd"));
-        if (!options.processDate.isValid()) {
-            error = QStringLiteral("--date needs a date as YYYY-MM-DD, not \"%1\".").arg(parser.value(cli.date));
+        const auto date = processDate(parser.value(cli.date));
+        if (!date) {
+            error = QStringLiteral("--date needs a calendar date from %1 to %2 as YYYY-MM-DD, not \"%3\".")
+                        .arg(FirstProcessDate.toString(Qt::ISODate), LastProcessDate.toString(Qt::ISODate),
+                             parser.value(cli.date));
             return std::nullopt;
         }
+        options.processDate = *date;
     }
     if (parser.isSet(cli.type))
         options.transType = parser.value(cli.type).trimmed().toUpper();

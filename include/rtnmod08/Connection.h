@@ -37,8 +37,10 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // A SQLite file path, or postgresql://user:password@host:port/database
-    // (?host=/socket/dir and ?schema=name are understood as well).
+    // A SQLite file path (a new file is made readable by its owner only), or
+    // postgresql://user@host:port/database (?host=/socket/dir, ?schema=name and
+    // ?service=name are understood as well). The password is best left to ~/.pgpass
+    // or PGPASSWORD; one in the address works but is never shown.
     static std::shared_ptr<Connection> open(const QString &location);
     static bool isServerLocation(const QString &location);
 

@@ -10,10 +10,19 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +169,11 @@ TEST_F(Shophost, PrintGivesTheBytesOfTheDialogsToScreenFile)
     dialog.findChild<QPushButton *>("cmdOK")->click();
     const QByteArray screen = fileBytes(shop::screenFilePath());
     EXPECT_TRUE(shop::screenFilePath().startsWith(dataHome.path()));
+    // The file and the folder made for it are the clerk's alone.
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+        | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(shop::screenFilePath()) & others, 0);
+    EXPECT_EQ(QFile::permissions(QFileInfo(shop::screenFilePath()).path()) & others, 0);
     qputenv("XDG_DATA_HOME", savedDataHome);
     shop::setModuleFolder(QString());
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -183,4 +197,201 @@ TEST_F(Shophost, ReportWritesAPdfOfTheReturn)
     const QString content = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     for (const char *expected : {"PR1", "Harbour Market", "Long grain rice 5 kg", "5.000", "Fresh milk 1 L", "4.000"})
         EXPECT_TRUE(content.contains(expected)) << expected << " in " << content.toStdString();
+}
+
+namespace {
+
+QStringList entriesOf(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QFile::Permissions modeOf(const QString &path)
+{
+    // The owner's bits and everyone else's, without Qt's "user" duplicates.
+    return QFileInfo(path).permissions()
+        & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+           | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+constexpr QFile::Permissions OwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions OwnerFolder = OwnerFile | QFile::ExeOwner;
+
+} // namespace
+
+TEST_F(Shophost, RefusesAddressesPortsDatesAndSchemasItCannotHonourWithoutCreatingAFileOrShowingAPassword)
+{
+    ASSERT_EQ(shophost({"--database", db, "--check"}).exitCode, 0);
+    {
+        auto con = shop::Connection::open(db);
+        con->execute("update shop_schema_version set version = version + 1");
+    }
+    const QString address = "--database needs a SQLite file path or a server address postgresql://user@host:port/database";
+    const QString port = "the port of the server must be a number from 1 to 65535";
+    const QString date = "--date needs a calendar date from 1900-01-01 to 2999-12-31";
+    const std::pair<QStringList, QString> refusals[] = {
+        {{"--database", "postgresq://shop:Sekret@localhost/shop"}, address},
+        {{"--database", "postgresql:/shop:Sekret@localhost/shop"}, address},
+        {{"--database", " postgresql://shop:Sekret@localhost/shop"}, address},
+        {{"--database", "mysql://root:Sekret@localhost/shop"}, address},
+        {{"--database", "postgresql://shop:Sekret@localhost:99999/shop"}, port},
+        {{"--database", "postgresql://shop:Sekret@localhost:abc/shop"}, port},
+        {{"--database", "postgresql://shop@localhost:0/shop?password=Sekret"}, port},
+        // What a server says of a database named so is not SQLite's word for a foreign file.
+        {{"--database", "postgresql://shop:Sekret@127.0.0.1:1/not%20a%20database"}, "Cannot open the database"},
+        {{"--database", dir.filePath("new.db"), "--date", "-2026-01-01"}, date},
+        {{"--database", dir.filePath("new.db"), "--date", "2026-02-30"}, date},
+        {{"--database", dir.filePath("new.db"), "--date", "1899-12-31"}, date},
+        {{"--database", db}, "was made by a newer version of the module"},
+    };
+    const QStringList before = entriesOf(dir);
+    for (const auto &[arguments, message] : refusals) {
+        const HostRun run = shophost(arguments + QStringList{"--check"});
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
+        EXPECT_FALSE((run.out + run.err).contains("Sekret")) << run.err.toStdString();
+    }
+    EXPECT_EQ(entriesOf(dir), before);
+    EXPECT_TRUE(QDir::current().entryList({"*Sekret*", "postgresq*", "mysql*"}).isEmpty());
+
+    // The edges of the date range are days like any other.
+    for (const char *edge : {"1900-01-01", "2999-12-31"})
+        EXPECT_EQ(shophost({"--database", dir.filePath(QString("edge-%1.db").arg(edge)), "--date", edge, "--check"}).exitCode, 0)
+            << edge;
+}
+
+TEST_F(Shophost, APrintoutOrReportIsWrittenWholeOrNotAtAllAndASettingsFaultEndsThePrint)
+{
+    ASSERT_EQ(shophost({"--database", db, "--check"}).exitCode, 0);
+    // A module folder of the test's own beside a copy of the library, which the host then loads.
+    QTemporaryDir module;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SHOP_LIBRARY_DIR "/librtnmod08.so.1"), module.filePath("librtnmod08.so.1")));
+    const auto withSettings = [&](const QString &key, const QString &value) {
+        QFile shipped(QStringLiteral(SHOP_LIBRARY_DIR "/ShopSetting.txt"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(shipped.readAll());
+        text.replace(QRegularExpression("^" + key + " :=.*$", QRegularExpression::MultilineOption), value);
+        QFile own(module.filePath("ShopSetting.txt"));
+        EXPECT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        own.write(text.toUtf8());
+    };
+    const QString kept = dir.filePath("kept.txt");
+    const struct {
+        QString settingKey, settingLine; // the library's own settings when empty
+        QStringList arguments;
+        QString message;
+    } failures[] = {
+        {{}, {}, {"--print", "PR1", "--output", "/dev/full"}, "/dev/full: No space left on device"},
+        {{}, {}, {"--report", "PR1", "--output", "/dev/full"}, "/dev/full: No space left on device"},
+        {{}, {}, {"--print", "PR1", "--output", db + "/pr1.txt"}, "Not a directory"},
+        {{}, {}, {"--report", "PR1", "--output", db + "/pr1.pdf"}, "Not a directory"},
+        {"headerleftmargin", "headerleftmargin :=99999", {"--print", "PR1", "--output", kept}, "Overflow"},
+        {"pagewidth", "", {"--print", "PR1", "--output", kept}, "pagewidth  invalid parameter in ShopSetting.txt file"},
+        {"linesafterheader", "", {"--print", "PR1", "--output", kept}, "PR1 was not printed; put"},
+    };
+    for (const auto &f : failures) {
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("the last printout\n");
+        old.close();
+        QProcess process;
+        if (!f.settingKey.isEmpty()) {
+            withSettings(f.settingKey, f.settingLine);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LD_LIBRARY_PATH", module.path());
+            process.setProcessEnvironment(env);
+        }
+        process.start(QStringLiteral(SHOPHOST_PATH), QStringList{"--database", db} + f.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << f.arguments.join(' ').toStdString() << err.toStdString();
+        EXPECT_TRUE(err.contains(f.message)) << err.toStdString();
+        EXPECT_EQ(fileBytes(kept), "the last printout\n");
+        EXPECT_EQ(entriesOf(dir), QStringList({"kept.txt", "shop.db"})) << "nothing half written beside";
+    }
+}
+
+TEST_F(Shophost, PrintAndReportFollowTheRegistersPrintRightAndWhatTheyCreateIsTheOwnersOnly)
+{
+    // A database in folders the host makes.
+    const QString nested = dir.filePath("shops/harbour/shop.db");
+    ASSERT_EQ(shophost({"--database", nested, "--check"}).exitCode, 0);
+    EXPECT_EQ(modeOf(nested), OwnerFile);
+    for (const QString &folder : {dir.filePath("shops"), dir.filePath("shops/harbour")})
+        EXPECT_EQ(modeOf(folder), OwnerFolder) << folder.toStdString();
+
+    // clerk (NEDPB), nina (NEP), admin (ADMIN: no letters), omar (no rights row: everything).
+    const std::tuple<QString, QStringList, int> runs[] = {
+        {"1", {"--print", "PR1"}, 0}, {"2", {"--print", "PR1"}, 0}, {"3", {"--print", "PR1"}, 1},
+        {"4", {"--print", "PR1"}, 0}, {"3", {"--report", "PR1"}, 1}, {"1", {"--report", "PR1"}, 0},
+    };
+    for (const auto &[user, arguments, exitCode] : runs) {
+        const QString out = dir.filePath("u" + user + arguments.first() + ".out");
+        const HostRun run = shophost(QStringList{"--database", nested, "--user", user, "--output", out} + arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << user.toStdString() << run.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out), exitCode == 0) << out.toStdString();
+        if (exitCode == 0)
+            EXPECT_EQ(modeOf(out), OwnerFile) << out.toStdString();
+        else
+            EXPECT_TRUE(run.err.contains("User 3 may not print purchase returns")) << run.err.toStdString();
+    }
+}
+
+TEST_F(Shophost, APasswordInTheAddressWorksButIsShownNeitherInTheProcessListNorInTheHelp)
+{
+    // A server that takes the connection and never answers keeps the host waiting.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    QProcess process;
+    process.start(QStringLiteral(SHOPHOST_PATH),
+                  {"--database", QString("postgresql://shop:Sekret@127.0.0.1:%1/shop").arg(ntohs(address.sin_port)), "--check"});
+    ASSERT_TRUE(process.waitForStarted());
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 20000), 1) << "the host never reached the server";
+    QFile cmdline(QString("/proc/%1/cmdline").arg(process.processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray shown = cmdline.readAll().replace('\0', ' ');
+    process.kill();
+    process.waitForFinished();
+    ::close(listener);
+    EXPECT_TRUE(shown.contains("postgresql://shop:")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Sekret")) << shown.toStdString();
+
+    const HostRun help = shophost({"--help"});
+    EXPECT_FALSE(help.out.contains("user:password@")) << help.out.toStdString();
+    const qsizetype inAddress = help.out.indexOf("A password\n");
+    for (const char *way : {"~/.pgpass", "PGPASSWORD", "service="})
+        EXPECT_TRUE(help.out.indexOf(way) >= 0 && help.out.indexOf(way) < inAddress) << way;
+}
+
+TEST(ShophostOnServer, AServiceFileNamesTheServerWithoutAPasswordOnTheCommandLine)
+{
+    const QUrl server(qEnvironmentVariable("SHOP_TEST_PG"));
+    if (server.isEmpty())
+        GTEST_SKIP() << "no test server (SHOP_TEST_PG)";
+    shop::test::TestDatabase schema(shop::Backend::Postgres, shop::test::TestDatabase::Content::Empty);
+    QTemporaryDir dir;
+    QFile services(dir.filePath("pg_service.conf"));
+    ASSERT_TRUE(services.open(QIODevice::WriteOnly));
+    services.write(QString("[shoptest]\nhost=%1\nport=%2\ndbname=%3\nuser=%4\n")
+                       .arg(QUrlQuery(server).queryItemValue("host"))
+                       .arg(server.port())
+                       .arg(server.path().mid(1), server.userName())
+                       .toUtf8());
+    services.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGSERVICEFILE", services.fileName());
+    process.setProcessEnvironment(env);
+    const QString schemaName = QUrlQuery(QUrl(schema.location())).queryItemValue("schema");
+    process.start(QStringLiteral(SHOPHOST_PATH), {"--database", "postgresql:///?service=shoptest&schema=" + schemaName, "--check"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput().contains("Created the demo data"));
 }
