@@ -237,6 +237,10 @@ TEST_F(Shophost, RefusesAddressesPortsDatesAndSchemasItCannotHonourWithoutCreati
         {{"--database", "postgresql://shop:Sekret@localhost:99999/shop"}, port},
         {{"--database", "postgresql://shop:Sekret@localhost:abc/shop"}, port},
         {{"--database", "postgresql://shop@localhost:0/shop?password=Sekret"}, port},
+        {{"--database", "postgresql://shop:Sekret@127.0.0.1:5432,localhost:99999/shop"}, port},
+        // Both nodes of a cluster named, neither up: the server's word, not the address's.
+        {{"--database", "postgresql://shop:Sekret@127.0.0.1:1,127.0.0.1:2/shop?target_session_attrs=read-write"},
+         "Cannot open the database"},
         // What a server says of a database named so is not SQLite's word for a foreign file.
         {{"--database", "postgresql://shop:Sekret@127.0.0.1:1/not%20a%20database"}, "Cannot open the database"},
         {{"--database", dir.filePath("new.db"), "--date", "-2026-01-01"}, date},

@@ -246,6 +246,8 @@ TEST(LostServer, NoPasswordInTheMessageOfADatabaseThatCannotBeOpened)
         {"postgresql://clerk:s3cret@word@127.0.0.1:1/shop", nullptr}, // not a valid address: shown without its host
         {"postgresql://clerk:s3cret%2Fword@127.0.0.1:1/shop", "postgresql://clerk@127.0.0.1:1/shop"},
         {"postgresql://clerk@127.0.0.1:1/shop?password=s3cret", "postgresql://clerk@127.0.0.1:1/shop"},
+        {"postgresql://clerk:s3cret@127.0.0.1:1,[::1]:2/shop?password=s3cret&target_session_attrs=read-write",
+         "postgresql://clerk@127.0.0.1:1,[::1]:2/shop?target_session_attrs=read-write"},
     };
     for (const auto &[location, shown] : locations) {
         EXPECT_FALSE(Connection::withoutPassword(location).contains("s3cret")) << location;
